@@ -1,5 +1,7 @@
 #include "LHLConfigDelPersonalDataApp.h"
 #include "Handles.h"
+#include "Module.h"
+#include "Portable.h"
 #include "ShellFolder.h"
 #include <shlobj.h>
 
@@ -13,6 +15,9 @@ bool IsDotEntry(const wchar_t* name) {
 } // namespace
 
 std::wstring LauncherDataFolder() {
+    // A cleaner that ships in a portable copy cleans that copy's data, never the user's own.
+    const std::wstring portable = fw::PortableDataFolder(fw::ModuleFolder());
+    if (!portable.empty()) return portable.substr(0, portable.size() - 1);
     const std::wstring appData = fw::ShellFolderPath(CSIDL_APPDATA);
     return appData.empty() ? std::wstring() : appData + kDataFolderName;
 }

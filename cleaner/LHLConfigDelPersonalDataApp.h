@@ -9,7 +9,8 @@ public:
     BOOL InitInstance() override;
 };
 
-// The data folder ("LHLauncher" under the user's application data), without a final "\".
+// The data folder, without a final "\": "Data" beside the program in a portable copy, else
+// "LHLauncher" under the user's application data.
 std::wstring LauncherDataFolder();
 
 // Deletes every file directly inside `folder`; returns how many were deleted.

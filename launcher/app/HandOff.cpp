@@ -1,6 +1,7 @@
 #include "HandOff.h"
 #include "ByteCodec.h"
 #include "File.h"
+#include "PanelLookup.h"
 #include <windows.h>
 
 namespace lhl {
@@ -60,7 +61,8 @@ std::wstring HandOffFile::Take() const {
     return text;
 }
 
-HandOffTurn::HandOffTurn() : m_mutex(::CreateMutexW(nullptr, FALSE, kHandOffTurnName)) {
+HandOffTurn::HandOffTurn(uint32_t dataKey)
+    : m_mutex(::CreateMutexW(nullptr, FALSE, InstanceObjectName(kHandOffTurnName, dataKey).c_str())) {
     if (!m_mutex) return;
     // No time limit: a turn lasts until the running panel has taken the path, and going ahead
     // after a while would delete or overwrite a path it has not read yet. A turn outlives its

@@ -1,7 +1,8 @@
 #pragma once
 // The hand-off file "tmp_swap.dat": how a second instance passes its command-line path to the
 // running panel. It lives in the program folder; where that folder is not writable, the data
-// folder holds it instead, and the reader looks in both, program folder first.
+// folder holds it instead, and the reader looks in both, program folder first. A portable copy
+// passes its data folder as both, so nothing lands beside the program.
 #include "Handles.h"
 #include "PathLimit.h"
 #include <cstdint>
@@ -45,7 +46,8 @@ private:
 // take turns, so none removes or overwrites a path that the running panel has not read yet.
 class HandOffTurn {
 public:
-    HandOffTurn();
+    // One turn per data folder (see DataFolderKey).
+    explicit HandOffTurn(uint32_t dataKey = 0);
     ~HandOffTurn();
     HandOffTurn(const HandOffTurn&) = delete;
     HandOffTurn& operator=(const HandOffTurn&) = delete;

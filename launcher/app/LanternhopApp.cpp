@@ -39,7 +39,9 @@ BOOL CLanternhopApp::InitInstance() {
 
     // The tail of the command line is one path, blanks and all.
     const std::wstring path = PathFromCommandLine(m_lpCmdLine ? m_lpCmdLine : L"", fw::ModulePath());
-    switch (HandOverToRunningInstance(path, panel.Config().DataFolder())) {
+    const LauncherConfig& config = panel.Config();
+    const uint32_t dataKey = DataFolderKey(config.IsPortable() ? config.DataFolder() : std::wstring());
+    switch (HandOverToRunningInstance(path, config.HandOffFolder(), config.DataFolder(), dataKey)) {
     case HandOver::Done:
         return FALSE;
     case HandOver::Failed:
@@ -52,8 +54,11 @@ BOOL CLanternhopApp::InitInstance() {
 
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
-    SetRegistryKey(kProductTitle);
-    if (!EnsureRegistryKey()) return FALSE;
+    // A portable copy leaves nothing in the registry; its settings live in its data folder.
+    if (!config.IsPortable()) {
+        SetRegistryKey(kProductTitle);
+        if (!EnsureRegistryKey()) return FALSE;
+    }
 
     m_pMainWnd = &panel;
     panel.SetPendingPath(path);
@@ -65,26 +70,27 @@ BOOL CLanternhopApp::InitInstance() {
 // Instances take turns from deleting the file to the panel's answer, so none removes or
 // overwrites a path the panel has not taken yet.
 CLanternhopApp::HandOver CLanternhopApp::HandOverToRunningInstance(const std::wstring& path,
-                                                                    const std::wstring& dataFolder) {
-    HandOffTurn turn;
-    HandOffFile handOff(fw::ModuleFolder(), dataFolder);
+                                                                    const std::wstring& handOffFolder,
+                                                                    const std::wstring& dataFolder, uint32_t dataKey) {
+    HandOffTurn turn(dataKey);
+    HandOffFile handOff(handOffFolder, dataFolder);
     handOff.Delete();
     const bool written = !path.empty() && handOff.Write(path);
 
-    m_hMutex = ::CreateMutexW(nullptr, TRUE, kProductTitle);
+    m_hMutex = ::CreateMutexW(nullptr, TRUE, InstanceObjectName(kProductTitle, dataKey).c_str());
     if (!m_hMutex || ::GetLastError() != ERROR_ALREADY_EXISTS) return HandOver::OnlyInstance;
     ::ReleaseMutex(m_hMutex);
     if (path.empty()) return HandOver::Done;
     if (!written) return HandOver::Failed;
-    return SendToRunningPanel();
+    return SendToRunningPanel(dataKey);
 }
 
 // The running instance may still be building its panel, or ending: this instance waits for a
 // panel as long as that instance holds the single-instance mutex, and becomes the only instance
 // when it lets go. Sent, not posted: the panel has read the file before the next turn.
-CLanternhopApp::HandOver CLanternhopApp::SendToRunningPanel() {
+CLanternhopApp::HandOver CLanternhopApp::SendToRunningPanel(uint32_t dataKey) {
     for (;;) {
-        if (HWND running = FindLauncherPanel()) {
+        if (HWND running = FindLauncherPanel(0, dataKey)) {
             if (::SendMessageW(running, UM_HANDOVER, 0, 0) == kHandOverTaken) return HandOver::Done;
             // The panel went, or began to end, while the message was on its way: look again.
             if (!::IsWindow(running) || !::GetPropW(running, kPanelProperty)) continue;

@@ -2,6 +2,7 @@
 // The launcher's application object: one running instance, the hand-off of a command-line path
 // to it, the program's registry key, and the panel run modally for the life of the program.
 #include "WinApp.h"
+#include <cstdint>
 #include <string>
 
 namespace lhl {
@@ -19,10 +20,11 @@ private:
     enum class HandOver { OnlyInstance, Done, Failed };
     // Leaves the path in the hand-off file and, when another instance runs, has its panel take
     // it. OnlyInstance also when the other instance ended before it had a panel to take it.
-    HandOver HandOverToRunningInstance(const std::wstring& path, const std::wstring& dataFolder);
+    HandOver HandOverToRunningInstance(const std::wstring& path, const std::wstring& handOffFolder,
+                                       const std::wstring& dataFolder, uint32_t dataKey);
     // Done once the running panel took the path, Failed when it found none to take;
     // OnlyInstance when this one turns out to be the only instance left.
-    HandOver SendToRunningPanel();
+    HandOver SendToRunningPanel(uint32_t dataKey);
     void ReleaseInstanceMutex();
 
     HANDLE m_hMutex = nullptr;

@@ -179,6 +179,7 @@ protected:
     RECT m_rcLastDrawn{};
 
     std::wstring m_strTarget;
+    std::wstring m_strPlace; // where a file item's target is found here (a portable copy may have moved drives)
     std::wstring m_strTitle;
     mutable std::wstring m_strShownTarget; // a shortcut's is filled in when first wanted
     std::wstring m_strSpare;

@@ -58,7 +58,7 @@ bool ShellOpen(const std::wstring& path, const wchar_t* verb) {
 const std::wstring& CButtonEx::ShownTarget() const {
     if (m_bShortcutPending) {
         m_bShortcutPending = false;
-        const std::wstring resolved = ResolveShortcut(m_strTarget);
+        const std::wstring resolved = ResolveShortcut(m_strPlace);
         if (!resolved.empty()) m_strShownTarget = resolved;
     }
     return m_strShownTarget;
@@ -67,6 +67,7 @@ const std::wstring& CButtonEx::ShownTarget() const {
 void CButtonEx::EmptyItem(bool keepCaption) {
     m_bShortcutPending = false;
     m_strTarget.clear();
+    m_strPlace.clear();
     m_strTitle.clear();
     m_strSpare.clear();
     m_strTip.clear();
@@ -101,6 +102,7 @@ int CButtonEx::SetFileItem(const std::wstring& path) {
             AssignIcon(nullptr);
             SetCaption(L"");
             m_strTarget.clear();
+            m_strPlace.clear();
             m_strTip.clear();
             if (m_hWnd) ::EnableWindow(m_hWnd, FALSE);
         }
@@ -111,14 +113,16 @@ int CButtonEx::SetFileItem(const std::wstring& path) {
         if (!AskReplace()) return kDeclined;
     }
     m_strTarget = path;
+    // The target stays as saved; the icon, the name and opening use where it is found now.
+    m_strPlace = m_pConfig ? m_pConfig->Portable().TargetHere(path) : path;
     fw::ComScope com(COINIT_APARTMENTTHREADED);
-    ShowFileIcon(path, ShellAttributesOf(path));
-    m_strFullTitle = ShellDisplayName(path);
+    ShowFileIcon(m_strPlace, ShellAttributesOf(m_strPlace));
+    m_strFullTitle = ShellDisplayName(m_strPlace);
     m_strTitle = ShortenFileTitle(m_strFullTitle);
-    m_strShownTarget = path;
+    m_strShownTarget = m_strPlace;
     // Resolving a shortcut loads it and may search for its target: it waits until the target is
     // wanted (the strip text on hover, opening the folder), which a page switch never needs.
-    m_bShortcutPending = ExtensionOf(path) == L".lnk";
+    m_bShortcutPending = ExtensionOf(m_strPlace) == L".lnk";
     AssignTooltip(m_strFullTitle, true);
     SetCaption(m_strTitle);
     if (m_hWnd) ::EnableWindow(m_hWnd, TRUE);
@@ -134,6 +138,7 @@ int CButtonEx::SetTextItem(const std::wstring& title, const std::wstring& text) 
     if (!IsEmptyItem() && !AskReplace()) return kDeclined;
     m_bShortcutPending = false;
     m_strTarget = m_strShownTarget = text;
+    m_strPlace.clear();
     m_strTip = text.substr(0, 128);
     m_strTitle = title;
     m_nKind = kButtonText;
@@ -153,6 +158,7 @@ int CButtonEx::SetLinkItem(const std::wstring& title, const std::wstring& addres
     if (!IsEmptyItem() && !AskReplace()) return kDeclined;
     m_bShortcutPending = false;
     m_strTarget = m_strTip = m_strShownTarget = address;
+    m_strPlace.clear();
     m_strTitle = title;
     m_nKind = kButtonLink;
     ShowProgramIcon(address.find(L'@') != std::wstring::npos ? IDI_MAIL_ADDRESS : IDI_WEB_ADDRESS);
@@ -210,7 +216,7 @@ void CButtonEx::LaunchItem() {
             ::MessageBoxW(m_hWnd, TextOf(Language(), texts::kFileMissing).c_str(), kProductTitle, MB_OK);
         } else {
             fw::ComScope com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-            OpenWithShell(m_strTarget, nullptr);
+            OpenWithShell(m_strPlace, nullptr);
         }
         break;
     }
@@ -284,7 +290,7 @@ void CButtonEx::ShowItemProperties() {
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_INVOKEIDLIST;
     info.lpVerb = L"properties";
-    info.lpFile = m_strTarget.c_str();
+    info.lpFile = m_strPlace.c_str();
     info.nShow = 0;
     if (!::ShellExecuteExW(&info) && ::MessageBoxW(Panel(), TextOf(Language(), texts::kOpenFailed).c_str(), TextOf(Language(), texts::kWarning).c_str(), MB_YESNO) == IDYES) DeleteItem();
 }

@@ -27,6 +27,7 @@ constexpr LanguageKey kMainKeys[] = {
     {L"MAIN_MSGRES_BACKGROUND_UNREADABLE", 48}, {L"MAIN_MSGRES_ITEMS_OUT_OF_VIEW", 49},
     {L"MAIN_MSGRES_FILE_EXISTS", 50}, {L"MAIN_MSGRES_ABOUT_MENU", 51}, {L"MAIN_MSGRES_LINK_FAIL", 52},
     {L"MAIN_MSGRES_ALL_FILES", 53}, {L"MAIN_MSGRES_PLAIN_BACKGROUND", 54}, {L"MAIN_MSGRES_ITEM_OUT_OF_VIEW", 55},
+    {L"MAIN_MSGRES_COPY_PAGES", 56},
 };
 constexpr LanguageKey kBasicKeys[] = {
     {L"DLG_OPTION_BASIC_TITLE", 1}, {L"DLG_OPTION_BASIC_CAPTION", 2}, {L"DLG_OPTION_BASIC_STARTUP", 1006},
@@ -35,6 +36,7 @@ constexpr LanguageKey kBasicKeys[] = {
     {L"DLG_OPTION_BASIC_REMSHORCUT", 1012}, {L"DLG_OPTION_BASIC_CHANGLEBK", 1041},
     {L"DLG_OPTION_BASIC_TABORDER", 1042}, {L"DLG_OPTION_BASIC_BACKGROUND", 1043},
     {L"DLG_OPTION_BASIC_OPEN_IMAGE", 3}, {L"DLG_OPTION_BASIC_PICTURES", 4},
+    {L"DLG_OPTION_BASIC_PORTABLE_TIP", 5}, {L"DLG_OPTION_BASIC_DATAFOLDER", 1077},
 };
 constexpr LanguageKey kAdvancedKeys[] = {
     {L"DLG_OPTION_ADV_ADVCAP", 1}, {L"DLG_OPTION_ADV_HOTSYLE", 1048}, {L"DLG_OPTION_ADV_HOTKEY", 1015},
@@ -69,7 +71,7 @@ constexpr LanguageKey kTidyKeys[] = {
 };
 constexpr LanguageKey kAboutKeys[] = {
     {L"DLG_ABOUT_CAPTION", 1}, {L"DLG_ABOUT_OK", 2}, {L"DLG_ABOUT_SLOGAN", 1084},
-    {L"DLG_ABOUT_URL", 1085}, {L"DLG_ABOUT_EMAIL", 1086},
+    {L"DLG_ABOUT_URL", 1085}, {L"DLG_ABOUT_EMAIL", 1086}, {L"DLG_ABOUT_DATA", 1087},
 };
 
 template <size_t N>
@@ -96,7 +98,7 @@ constexpr const InterfaceText* kTexts[] = {
     &texts::kCtrlTwiceFail, &texts::kOpenFailed, &texts::kFileMissing, &texts::kTextEmpty,
     &texts::kBackgroundUnreadable, &texts::kPlainBackgroundKept, &texts::kItemsOutOfView, &texts::kItemOutOfView, &texts::kFileExists,
     &texts::kAboutMenu, &texts::kLinkFailed, &texts::kAllFilesFilter, &texts::kWarning, &texts::kPaste,
-    &texts::kOpenImage, &texts::kPicturesFilter, &texts::kLanguageDefault,
+    &texts::kOpenImage, &texts::kPicturesFilter, &texts::kLanguageDefault, &texts::kCopyPages, &texts::kPortableTip,
 };
 
 } // namespace

@@ -61,6 +61,8 @@ inline constexpr InterfaceText kPaste{102, 32858, L"Paste"};
 inline constexpr InterfaceText kOpenImage{152, 3, L"Open Image"};
 inline constexpr InterfaceText kPicturesFilter{152, 4, L"Pictures (*.bmp;*.jpg;*.jpeg;*.png;*.gif)"};
 inline constexpr InterfaceText kLanguageDefault{151, 1054, L"Default"};
+inline constexpr InterfaceText kCopyPages{102, 56, L"Copy your pages from this computer?"};
+inline constexpr InterfaceText kPortableTip{152, 5, L"This copy runs portable: it leaves the computer's start-up and Explorer's menu as they are."};
 } // namespace texts
 
 // Every text of the list above, for a walk over all of them.

@@ -2,6 +2,7 @@
 #include "DataFile.h"
 #include "Dpi.h"
 #include "Module.h"
+#include "Portable.h"
 #include "ShellFolder.h"
 #include <shlobj.h>
 #include <algorithm>
@@ -16,7 +17,37 @@ constexpr int kMaxUnits = 16;
 constexpr int kUnitWidth = 74;
 
 void CreateFolderIfMissing(const std::wstring& folder) {
-    if (!fw::PathExists(folder)) ::CreateDirectoryW(folder.c_str(), nullptr);
+    if (!fw::PathExists(folder)) ::CreateDirectoryW(fw::FileSystemPath(folder).c_str(), nullptr);
+}
+
+bool HoldsAFile(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW(fw::FileSystemPath(folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool file = false;
+    do {
+        file = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    } while (!file && ::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return file;
+}
+
+// Copies the files directly in `from` into `to`, never over a file there; the names of the
+// copies go to `made`. A hand-off file left by a second start is no data.
+bool CopyFilesOf(const std::wstring& from, const std::wstring& to, std::vector<std::wstring>& made) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW(fw::FileSystemPath(from + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    bool copied = true;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || lstrcmpiW(found.cFileName, L"tmp_swap.dat") == 0)
+            continue;
+        const std::wstring target = to + found.cFileName;
+        copied = ::CopyFileW(fw::FileSystemPath(from + found.cFileName).c_str(), fw::FileSystemPath(target).c_str(), TRUE) != FALSE;
+        if (copied) made.push_back(target);
+    } while (copied && ::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return copied;
 }
 
 } // namespace
@@ -26,8 +57,12 @@ LauncherConfig::LauncherConfig() {
     const int screen = std::min(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     m_settings.dimension = fw::Unscale(screen, fw::SystemDpi()) / 3;
     m_savedPage = m_page;
-    CreateFolders();
     m_programFolder = fw::ModuleFolder();
+    const std::wstring portable = fw::PortableDataFolder(m_programFolder);
+    if (!portable.empty())
+        m_bDataWasEmpty = !HoldsAFile(portable) && !HoldsAFile(portable + L"Shortcut\\");
+    CreateFolders(portable.empty() ? UserDataFolder() : portable);
+    if (!portable.empty()) m_portable.Open(m_dataFolder, m_shortcutFolder);
     if (m_programFolder.empty()) m_programFolder = m_dataFolder;
     m_switchSound = m_programFolder + L"Sounds\\default_switch.wav";
     m_clickSound = m_programFolder + L"Sounds\\default_click.wav";
@@ -38,14 +73,29 @@ LauncherConfig::~LauncherConfig() {
     if (m_bLoaded) SaveConfig(kConfigFileName);
 }
 
-void LauncherConfig::CreateFolders() {
-    const std::wstring base = fw::ShellFolderPath(CSIDL_APPDATA) + kDataFolderName;
-    CreateFolderIfMissing(base);
-    m_shortcutFolder = base + L"\\Shortcut\\";
-    m_desktopBackupFolder = base + L"\\DesktopBackup\\";
+bool LauncherConfig::MayBringUserData() const {
+    return IsPortable() && m_bDataWasEmpty && HoldsAFile(UserDataFolder());
+}
+
+bool LauncherConfig::BringUserData() {
+    const std::wstring from = UserDataFolder();
+    std::vector<std::wstring> made;
+    if (CopyFilesOf(from, m_dataFolder, made) && CopyFilesOf(from + L"Shortcut\\", m_shortcutFolder, made)) return true;
+    for (const std::wstring& copy : made) ::DeleteFileW(fw::FileSystemPath(copy).c_str());
+    return false;
+}
+
+std::wstring LauncherConfig::UserDataFolder() {
+    return fw::ShellFolderPath(CSIDL_APPDATA) + kDataFolderName + L"\\";
+}
+
+void LauncherConfig::CreateFolders(const std::wstring& base) {
+    m_dataFolder = base;
+    CreateFolderIfMissing(m_dataFolder);
+    m_shortcutFolder = m_dataFolder + L"Shortcut\\";
+    m_desktopBackupFolder = m_dataFolder + L"DesktopBackup\\";
     CreateFolderIfMissing(m_shortcutFolder);
     CreateFolderIfMissing(m_desktopBackupFolder);
-    m_dataFolder = base + L"\\";
 }
 
 std::wstring LauncherConfig::ConfigPath(const std::wstring& fileName) const {

@@ -2,6 +2,7 @@
 // The launcher's settings record, the folders it works in, the current-page block that mirrors
 // the shown page, and the item being moved between pages. One instance lives in the panel.
 #include "ConfigCodec.h"
+#include "PortableData.h"
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ struct PageBlock {
 
 class LauncherConfig {
 public:
-    // Sets the defaults and creates the data folder with its "Shortcut" and "DesktopBackup".
+    // Sets the defaults and creates the data folder with its "Shortcut" and "DesktopBackup": the
+    // per-user one, or "Data" beside the program in a portable copy.
     LauncherConfig();
     // Writes the file, but only for a record that was loaded: a second instance that never
     // loaded must not overwrite the running one's settings with defaults.
@@ -51,6 +53,20 @@ public:
     int GetTransparency();
 
     const std::wstring& DataFolder() const { return m_dataFolder; }
+    // The per-user data folder, ending in "\\", whichever one this copy uses.
+    static std::wstring UserDataFolder();
+    bool IsPortable() const { return m_portable.On(); }
+    PortableData& Portable() { return m_portable; }
+    const PortableData& Portable() const { return m_portable; }
+    // A portable copy whose data folder held no file, on a computer whose user has pages of an
+    // installed launcher: the first start offers to bring them.
+    bool MayBringUserData() const;
+    // Copies the per-user data files and shortcut copies into the empty portable data folder,
+    // leaving the originals; on a failure nothing of the copy stays. True when all were copied.
+    bool BringUserData();
+    // Where a second start leaves its path: the program folder, but never outside the data
+    // folder for a portable copy.
+    const std::wstring& HandOffFolder() const { return IsPortable() ? m_dataFolder : m_programFolder; }
     const std::wstring& ProgramFolder() const { return m_programFolder; }
     const std::wstring& ShortcutFolder() const { return m_shortcutFolder; }
     const std::wstring& DesktopBackupFolder() const { return m_desktopBackupFolder; }
@@ -81,7 +97,7 @@ public:
     bool m_bTrackingMove = false;         // a button's Move frame follows the mouse: no page switch
 
 private:
-    void CreateFolders();
+    void CreateFolders(const std::wstring& base);
 
     ConfigSettings m_settings;
     std::wstring m_dataFolder;
@@ -93,7 +109,9 @@ private:
     std::wstring m_activeSound;
     HWND m_hPanelWindow = nullptr;
     LanguageTable* m_pLanguageTable = nullptr;
+    PortableData m_portable;
     bool m_bLoaded = false;
+    bool m_bDataWasEmpty = false;
 };
 
 } // namespace lhl

@@ -48,6 +48,7 @@ public:
     enum : int { kUndone = 0, kUndoRefused = 1, kNothingToUndo = 2, kUndoDiscarded = 3 };
 
     explicit PageStore(LauncherConfig* config);
+    const LauncherConfig& Config() const { return *m_pConfig; }
     ~PageStore();
     PageStore(const PageStore&) = delete;
     PageStore& operator=(const PageStore&) = delete;

@@ -1,5 +1,5 @@
 // Loading and saving the pages: "pages_info.dat", the page files of the groups, the shown
-// page's index in the registry, and the items of a first run.
+// page's index in the registry (a portable copy's in its data folder), and the items of a first run.
 #include "ButtonEx.h"
 #include "LanguageKeys.h"
 #include "ByteCodec.h"
@@ -49,7 +49,9 @@ std::wstring PageStore::DataPath(const std::wstring& name) const {
 
 int PageStore::SavePagesInfo() {
     ++m_nChanges;
-    return ReplaceDataFile(DataPath(kIndexFileName), EncodeIndex(GetPageCount(), m_groups)) ? 0 : 1;
+    if (!ReplaceDataFile(DataPath(kIndexFileName), EncodeIndex(GetPageCount(), m_groups))) return 1;
+    m_pConfig->Portable().NoteSaved();
+    return 0;
 }
 
 int PageStore::SavePage(uint32_t index) {
@@ -90,7 +92,9 @@ int PageStore::WriteGroupFile(size_t group, uint32_t first) {
         RebuildShownRecords(m_nCurrentPage);
     std::vector<const PageItems*> blocks;
     for (uint32_t i = first; i < end && i < m_pageItems.size(); ++i) blocks.push_back(&m_pageItems[i]);
-    return ReplaceDataFile(DataPath(m_groups[group].fileName), EncodePageFile(first, end, blocks)) ? 0 : 1;
+    if (!ReplaceDataFile(DataPath(m_groups[group].fileName), EncodePageFile(first, end, blocks))) return 1;
+    m_pConfig->Portable().NoteSaved();
+    return 0;
 }
 
 // The index file, or with the user's consent its backup; false when neither can be used.
@@ -203,6 +207,11 @@ void PageStore::GiveSharedGroupsFilesOfTheirOwn() {
 }
 
 uint32_t PageStore::ReadCurrentIndex() {
+    if (m_pConfig->IsPortable()) {
+        uint32_t page = 0;
+        m_nCurrentPage = m_pConfig->Portable().ReadShownPage(page) ? page : 0;
+        return m_nCurrentPage;
+    }
     fw::CRegKey key;
     if (key.Open(HKEY_CURRENT_USER, kRegistryKey, kKeyAccess) != ERROR_SUCCESS) return kNoIndex;
     DWORD value = 0;
@@ -212,6 +221,7 @@ uint32_t PageStore::ReadCurrentIndex() {
 }
 
 void PageStore::WriteCurrentIndex() {
+    if (m_pConfig->IsPortable()) return m_pConfig->Portable().WriteShownPage(m_nCurrentPage);
     fw::CRegKey key;
     if (key.Open(HKEY_CURRENT_USER, kRegistryKey, kKeyAccess) != ERROR_SUCCESS &&
         key.Create(HKEY_CURRENT_USER, kRegistryKey, kKeyAccess) != ERROR_SUCCESS)
@@ -247,7 +257,9 @@ void PageStore::RemoveLeftOverCopies(const std::vector<std::wstring>& alsoKept) 
         ::DeleteFileW(fw::FileSystemPath(folder + name).c_str());
 }
 
+// The setup leaves these requests in the registry; a portable copy was set up by no setup.
 void PageStore::CreateFirstRunItems() {
+    if (m_pConfig->IsPortable()) return;
     fw::CRegKey key;
     if (key.Open(HKEY_CURRENT_USER, kRegistryKey, kKeyAccess) != ERROR_SUCCESS) return;
     DWORD flag = 0;

@@ -31,6 +31,7 @@ BOOL CAboutDlg::OnInitDialog() {
     const std::wstring mail = fw::LoadResString(IDS_MAIL_LINK);
     const size_t colon = mail.find(L':');
     ::SetDlgItemTextW(m_hWnd, IDC_ABOUT_MAIL, colon == std::wstring::npos ? mail.c_str() : mail.substr(colon + 1).c_str());
+    ::SetDlgItemTextW(m_hWnd, IDC_ABOUT_DATA, m_dataFolder.c_str());
     ApplyDialogLanguage(m_hWnd, m_pLanguage, kSectionAbout);
     // Key 1 is the caption, so OK (id 1 as well) has a key of its own.
     if (m_pLanguage && m_pLanguage->IsActive()) {

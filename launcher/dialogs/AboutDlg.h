@@ -12,6 +12,7 @@ enum : UINT {
     IDC_ABOUT_PRODUCT = 1083,
     IDC_ABOUT_SITE = 1024,
     IDC_ABOUT_MAIL = 1023,
+    IDC_ABOUT_DATA = 1088,
 };
 
 class LanguageTable;
@@ -24,6 +25,8 @@ public:
     explicit CAboutDlg(LanguageTable* language = nullptr, fw::CWnd* parent = nullptr);
     // The manual page the link opens; the English one beside the program by default.
     void SetManual(std::wstring path);
+    // The data folder the launcher works on, shown in the box.
+    void SetDataFolder(std::wstring folder) { m_dataFolder = std::move(folder); }
     BOOL OnInitDialog() override;
     CHyperLink& ManualLink() { return m_manual; }
 
@@ -32,6 +35,7 @@ private:
     CHyperLink m_manual;
     std::wstring m_manualPath;
     std::wstring m_manualTitle;
+    std::wstring m_dataFolder;
 };
 
 } // namespace lhl

@@ -6,6 +6,7 @@
 #include "LanguageTable.h"
 #include "LauncherConfig.h"
 #include "OptionsSheet.h"
+#include <commctrl.h>
 #include <commdlg.h>
 #include <vector>
 
@@ -36,8 +37,34 @@ BOOL CBasicExPage::OnInitDialog() {
     const std::wstring path = o.backgroundPath.empty() ? L"default.bmp" : o.backgroundPath;
     ::SetDlgItemTextW(m_hWnd, IDC_OPT_BACKGROUND_PATH, path.substr(0, kMaxBackgroundPathChars).c_str());
     EnableBackgroundControls();
+    ::SetDlgItemTextW(m_hWnd, IDC_OPT_DATA_FOLDER, m_pConfig->DataFolder().c_str());
     ApplyDialogLanguage(m_hWnd, m_pConfig->GetLanguageTable(), kSectionOptionsBasic);
+    if (m_pConfig->IsPortable()) GreyMachineOptions();
     return TRUE;
+}
+
+// Start-up and Explorer's menu belong to the computer, which a portable copy leaves as it found
+// it. A disabled box gets no mouse messages, so its tip is a rectangle of the page itself.
+void CBasicExPage::GreyMachineOptions() {
+    HWND tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
+    std::wstring text = TextOf(m_pConfig->GetLanguageTable(), texts::kPortableTip);
+    if (tip) ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 400);
+    for (int id : {IDC_OPT_RUN_AT_STARTUP, IDC_OPT_SHELL_MENU}) {
+        HWND box = GetDlgItem(id);
+        ::EnableWindow(box, FALSE);
+        if (id == IDC_OPT_RUN_AT_STARTUP) Check(id, 0); // whatever starts with Windows, it is not this copy
+        if (!tip) continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = m_hWnd;
+        tool.uId = static_cast<UINT_PTR>(id);
+        ::GetWindowRect(box, &tool.rect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&tool.rect), 2);
+        tool.lpszText = text.data();
+        ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 // A background picture and the tab-switch background colour exclude each other.

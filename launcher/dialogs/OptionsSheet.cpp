@@ -126,8 +126,11 @@ int COptPropertySht::Apply() {
     s.animate = m_snapshot.animate;
     s.useBackgroundImage = m_snapshot.backgroundOn;
     s.backgroundImage = m_snapshot.backgroundPath;
-    WriteRunAtStartup();
-    WriteShellMenuKeys();
+    // A portable copy leaves the computer's start-up and Explorer's menu to the installed launcher.
+    if (!m_pConfig->IsPortable()) {
+        WriteRunAtStartup();
+        WriteShellMenuKeys();
+    }
     m_pConfig->SaveConfig(kConfigFileName);
     return 1;
 }

@@ -26,6 +26,7 @@ enum : UINT {
     IDC_OPT_BACKGROUND = 1043,
     IDC_OPT_BACKGROUND_PATH = 1075,
     IDC_OPT_BACKGROUND_BROWSE = 1076,
+    IDC_OPT_DATA_FOLDER = 1078,
     // Advanced page
     IDC_OPT_USE_HOTKEY = 1015,
     IDC_OPT_HOTKEY = 1029,
@@ -83,6 +84,7 @@ protected:
 
 private:
     void EnableBackgroundControls();
+    void GreyMachineOptions();
     void ChooseBackground();
     bool Checked(int id) const;
     void Check(int id, int value);

@@ -1,4 +1,5 @@
 #include "FindView.h"
+#include "LauncherConfig.h"
 #include "IndexButton.h"
 #include "ItemText.h"
 #include "LanguageKeys.h"
@@ -31,11 +32,14 @@ bool IsPrintable(wchar_t ch) { return ch >= L' ' && ch != 0x7F; }
 
 // What a query can match besides the title, and the title itself as the user sees it. A file's
 // display name only when the shell already said it: a query never waits for the shell.
-FindableItem FindableOf(const LauncherItem& record, uint32_t page) {
+FindableItem FindableOf(const LauncherItem& record, uint32_t page, const PortableData& portable) {
     FindableItem item{page, record.cell, record.title, record.target, 0};
     if (record.kind == kKindFile) {
-        item.target = FileNameOf(record.target);
-        if (!KnownShellDisplayName(record.target, item.title)) item.title = item.target;
+        // The shell named the item where its button found it, which a portable copy may have
+        // taken from another drive.
+        const std::wstring place = portable.TargetHere(record.target);
+        item.target = FileNameOf(place);
+        if (!KnownShellDisplayName(place, item.title)) item.title = item.target;
     } else if (record.kind == kKindClipboardText) {
         item.target = record.target.substr(0, kTextStart);
     }
@@ -52,7 +56,7 @@ FindSource CollectFindable(const PageStore& store) {
         for (const LauncherItem& record : pages[page]) {
             // An item kept for a larger grid is not on its page now, so it cannot be gone to.
             if (!record.HoldsItem() || record.cell > cells || record.target.empty()) continue;
-            source.items.push_back(FindableOf(record, page));
+            source.items.push_back(FindableOf(record, page, store.Config().Portable()));
             source.items.back().source = source.records.size();
             source.records.push_back(record);
         }

@@ -1,4 +1,5 @@
 #include "LanternhopDlg.h"
+#include "PanelLookup.h"
 #include "LanguageTable.h"
 #include "LanguageKeys.h"
 #include "AboutDlg.h"
@@ -27,6 +28,8 @@ CLanternhopDlg::CLanternhopDlg() : fw::CDialog(IDD_LANTERNHOP_DIALOG) {}
 BOOL CLanternhopDlg::OnInitDialog() {
     fw::CDialog::OnInitDialog();
     ::SetPropW(m_hWnd, kPanelProperty, m_hWnd);
+    if (m_config.IsPortable())
+        ::SetPropW(m_hWnd, kDataKeyProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(DataFolderKey(m_config.DataFolder()))));
     TakeDpi(fw::WindowDpi(m_hWnd));
     fw::KeepOwnLayoutOnDpiChange(m_hWnd);
     // Registered before the icon is added, so a taskbar restarting from here on brings it back.
@@ -37,6 +40,7 @@ BOOL CLanternhopDlg::OnInitDialog() {
     m_strip.SubclassDlgItem(IDC_STRIP, this);
     m_config.SetLanguageTable(&m_language);
     m_config.SetPanelWindow(m_hWnd);
+    OfferUserPages();
     m_config.LoadConfig(kConfigFileName);
     ApplyLayout();
     ChooseLanguage();
@@ -48,6 +52,16 @@ BOOL CLanternhopDlg::OnInitDialog() {
     SetWindowText(kProductTitle);
     LoadBackground();
     return TRUE;
+}
+
+// A portable copy's first start on a computer where the user has pages: they may come along,
+// copied, so the installed launcher keeps its own. The question speaks the default language.
+void CLanternhopDlg::OfferUserPages() {
+    if (!m_config.MayBringUserData()) return;
+    ChooseLanguage();
+    const int answer = ::MessageBoxW(m_hWnd, TextOf(&m_language, texts::kCopyPages).c_str(), kProductTitle,
+                                     MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) m_config.BringUserData();
 }
 
 void CLanternhopDlg::AddAboutToSystemMenu() {
@@ -190,6 +204,7 @@ void CLanternhopDlg::DeleteShownPage() {
 
 BOOL CLanternhopDlg::DestroyWindow() {
     ::RemovePropW(m_hWnd, kPanelProperty);
+    ::RemovePropW(m_hWnd, kDataKeyProperty);
     AddWaitingPathsBeforeEnd();
     m_dropTarget.Revoke();
     m_pFind.reset();

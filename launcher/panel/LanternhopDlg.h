@@ -178,6 +178,7 @@ private:
     void OnMouseWheel(short delta);
     void OnDoubleClick(POINT point);
     void OnFirstShow();
+    void OfferUserPages();
     void ChooseLanguage();
     bool OnSysCommand(WPARAM command, LPARAM lParam);
     void OnClose();

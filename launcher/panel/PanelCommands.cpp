@@ -284,6 +284,7 @@ bool CLanternhopDlg::BringOpenDialogForward() {
 void CLanternhopDlg::ShowAbout() {
     CAboutDlg about(&m_language, this);
     about.SetManual(ManualPath());
+    about.SetDataFolder(m_config.DataFolder());
     about.DoModal();
 }
 

@@ -19,7 +19,7 @@ LRESULT CLanternhopDlg::OnFileHandedOver(WPARAM origin) {
     // An ending panel (its mark is gone) takes nothing: what it took now could be added nowhere.
     // The second start then finds no panel and becomes the running instance itself.
     if (!m_pPageStore || !::GetPropW(m_hWnd, kPanelProperty)) return 0;
-    std::wstring path = HandOffFile(m_config.ProgramFolder(), m_config.DataFolder()).Take();
+    std::wstring path = HandOffFile(m_config.HandOffFolder(), m_config.DataFolder()).Take();
     if (path.empty()) return 0;
     m_strHandedOverPath = path;
     m_handedOverPaths.push_back(std::move(path));
