@@ -112,6 +112,16 @@ own_desktop_folder() {
 # each test program it starts.
 SLOT_XVFB_PIDS=()
 SLOT_PREFIXES=()
+# Drives M: and N:, each a folder of drive C:, for the tests of a portable copy that moves from
+# one drive letter to another, as a USB stick does between computers.
+add_test_drives() {
+    local prefix=$1 letter
+    for letter in m n; do
+        mkdir -p "$prefix/drive_c/lhl-drive-$letter"
+        ln -sfn "../drive_c/lhl-drive-$letter" "$prefix/dosdevices/$letter:"
+    done
+}
+
 start_test_slots() {
     local count=$1 dir="$ROOT/build/test-slots" n prefix
     rm -rf "$dir"
@@ -127,7 +137,7 @@ start_test_slots() {
         # Prefixes are prepared side by side: each takes a minute of mostly waiting.
         # The mark by which tests that change the user's data, desktop or registry know they
         # are in a throwaway prefix; anywhere else they refuse to run.
-        ( start_wine "$prefix" && : > "$prefix/drive_c/lanternhop-test-prefix" ) &
+        ( start_wine "$prefix" && add_test_drives "$prefix" && : > "$prefix/drive_c/lanternhop-test-prefix" ) &
         preparing+=($!)
         printf 'export DISPLAY=%q WINEPREFIX=%q\n' "$DISPLAY" "$prefix" > "$dir/$n.env"
     done

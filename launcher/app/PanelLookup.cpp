@@ -25,11 +25,14 @@ HWND FindLauncherPanel(DWORD processId, uint32_t dataKey) {
     HWND candidate = nullptr;
     while ((candidate = ::FindWindowExW(nullptr, candidate, kDialogClass, kProductTitle)) != nullptr) {
         if (!::GetPropW(candidate, kPanelProperty)) continue;
-        const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(::GetPropW(candidate, kDataKeyProperty)));
-        if (key != dataKey) continue;
         DWORD owner = 0;
         ::GetWindowThreadProcessId(candidate, &owner);
-        if (processId == 0 || owner == processId) return candidate;
+        if (processId != 0) {
+            if (owner == processId) return candidate;
+            continue;
+        }
+        const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(::GetPropW(candidate, kDataKeyProperty)));
+        if (key == dataKey) return candidate;
     }
     return nullptr;
 }

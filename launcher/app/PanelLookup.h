@@ -20,8 +20,8 @@ std::wstring InstanceObjectName(const wchar_t* base, uint32_t key);
 
 // The panel window: a top-level dialog titled like the product that carries the panel's
 // property and the data key, so none of its message boxes or other dialogs, and no other data
-// folder's panel, is taken for it. With a process id, only that process's panel. Null when
-// there is none.
+// folder's panel, is taken for it. With a process id, only that process's panel, whatever its
+// data folder. Null when there is none.
 HWND FindLauncherPanel(DWORD processId = 0, uint32_t dataKey = 0);
 
 } // namespace lhl

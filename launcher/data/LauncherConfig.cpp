@@ -52,12 +52,14 @@ bool CopyFilesOf(const std::wstring& from, const std::wstring& to, std::vector<s
 
 } // namespace
 
-LauncherConfig::LauncherConfig() {
+LauncherConfig::LauncherConfig() : LauncherConfig(fw::ModuleFolder()) {}
+
+LauncherConfig::LauncherConfig(const std::wstring& programFolder) {
     // The screen's size comes in pixels; the dimension is stored at 96 DPI like every other size.
     const int screen = std::min(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     m_settings.dimension = fw::Unscale(screen, fw::SystemDpi()) / 3;
     m_savedPage = m_page;
-    m_programFolder = fw::ModuleFolder();
+    m_programFolder = programFolder;
     const std::wstring portable = fw::PortableDataFolder(m_programFolder);
     if (!portable.empty())
         m_bDataWasEmpty = !HoldsAFile(portable) && !HoldsAFile(portable + L"Shortcut\\");

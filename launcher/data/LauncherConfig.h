@@ -30,8 +30,10 @@ struct PageBlock {
 class LauncherConfig {
 public:
     // Sets the defaults and creates the data folder with its "Shortcut" and "DesktopBackup": the
-    // per-user one, or "Data" beside the program in a portable copy.
+    // per-user one, or "Data" beside the program in a portable copy. The program folder is the
+    // running program's, or the one given (ending in "\\").
     LauncherConfig();
+    explicit LauncherConfig(const std::wstring& programFolder);
     // Writes the file, but only for a record that was loaded: a second instance that never
     // loaded must not overwrite the running one's settings with defaults.
     ~LauncherConfig();

@@ -25,6 +25,9 @@ bool MonitorsChange(UINT msg, WPARAM wParam) {
 
 CLanternhopDlg::CLanternhopDlg() : fw::CDialog(IDD_LANTERNHOP_DIALOG) {}
 
+CLanternhopDlg::CLanternhopDlg(const std::wstring& programFolder)
+    : fw::CDialog(IDD_LANTERNHOP_DIALOG), m_config(programFolder) {}
+
 BOOL CLanternhopDlg::OnInitDialog() {
     fw::CDialog::OnInitDialog();
     ::SetPropW(m_hWnd, kPanelProperty, m_hWnd);

@@ -26,6 +26,9 @@ public:
     static constexpr int kFrame = 2;
 
     CLanternhopDlg();
+    // A panel of the copy of the program in that folder (ending in "\\"): portable or not as that
+    // copy is.
+    explicit CLanternhopDlg(const std::wstring& programFolder);
 
     // A path from the command line, added once the pages are loaded.
     void SetPendingPath(const std::wstring& path) { m_strPendingPath = path; }

@@ -63,3 +63,24 @@ TEST_F(Cleaner, RunningTwiceInARowIsHarmless) {
     EXPECT_FALSE(FileExists(DataFolder() + L"pages_info.dat"));
     EXPECT_TRUE(lhltest::FolderExists(DataFolder()));
 }
+
+// The cleaner of a portable copy (beside a file named "portable") cleans that copy's "Data",
+// never the data of the user's installed launcher.
+TEST_F(Cleaner, APortableCopysCleanerCleansOnlyItsOwnData) {
+    const std::wstring copy = L"C:\\lhl-portable-cleaner\\";
+    lhltest::RemoveFolder(copy);
+    ::CreateDirectoryW(copy.c_str(), nullptr);
+    ::CreateDirectoryW((copy + L"Data").c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileW((lhltest::BinFolder() + lhltest::kCleanerExe).c_str(), (copy + lhltest::kCleanerExe).c_str(), FALSE));
+    MakeFile(copy + L"portable");
+    MakeFile(copy + L"Data\\pages_info.dat");
+    MakeFile(DataFolder() + L"pages_info.dat");
+
+    lhltest::Program cleaner;
+    ASSERT_TRUE(cleaner.StartCommand(L"\"" + copy + lhltest::kCleanerExe + L"\"", copy + lhltest::kCleanerExe));
+    ASSERT_TRUE(cleaner.WaitForExit(30000));
+    EXPECT_FALSE(FileExists(copy + L"Data\\pages_info.dat")) << "the copy's data stayed";
+    EXPECT_TRUE(FileExists(DataFolder() + L"pages_info.dat")) << "the user's own data went";
+    EXPECT_TRUE(FileExists(copy + L"portable"));
+    lhltest::RemoveFolder(copy);
+}

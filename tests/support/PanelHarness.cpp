@@ -26,7 +26,8 @@ void PanelTest::TearDown() {
 }
 
 void PanelTest::OpenPanel() {
-    m_panel = std::make_unique<lhl::CLanternhopDlg>();
+    m_panel = m_programFolder.empty() ? std::make_unique<lhl::CLanternhopDlg>()
+                                      : std::make_unique<lhl::CLanternhopDlg>(m_programFolder);
     ASSERT_TRUE(m_panel->Create()) << "the panel could not be created";
     ASSERT_NE(m_panel->Store(), nullptr) << "the first show did not build the pages";
     Settle();

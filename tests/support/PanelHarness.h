@@ -51,6 +51,8 @@ protected:
     void SettleThroughPanelLoop();
 
     std::unique_ptr<lhl::CLanternhopDlg> m_panel;
+    // The panel is the copy of the program in this folder when one is named (a portable copy).
+    std::wstring m_programFolder;
 };
 
 // A page store on a plain window: tab strip from (0, 0) to (300, 20), End marker 50 wide.

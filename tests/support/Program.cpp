@@ -1,5 +1,6 @@
 #include "Program.h"
 #include "PanelLookup.h"
+#include "PanelMessages.h"
 #include "TestSupport.h"
 #include <vector>
 
@@ -66,6 +67,26 @@ HWND Program::WaitForPanel(DWORD timeoutMs) const {
     HWND found = nullptr;
     PumpUntil([&] { return (found = lhl::FindLauncherPanel(m_process.dwProcessId)) != nullptr || !IsRunning(); },
               timeoutMs);
+    return found;
+}
+
+HWND Program::WaitForBox(DWORD timeoutMs) const {
+    HWND found = nullptr;
+    const DWORD pid = m_process.dwProcessId;
+    PumpUntil(
+        [&] {
+            HWND candidate = nullptr;
+            while ((candidate = ::FindWindowExW(nullptr, candidate, L"#32770", nullptr)) != nullptr) {
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(candidate, &owner);
+                if (owner == pid && ::IsWindowVisible(candidate) && !::GetPropW(candidate, lhl::kPanelProperty)) {
+                    found = candidate;
+                    return true;
+                }
+            }
+            return !IsRunning();
+        },
+        timeoutMs);
     return found;
 }
 

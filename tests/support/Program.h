@@ -29,6 +29,9 @@ public:
     HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs) const;
     // The launcher panel of the process, once it exists (never one of its boxes); null on timeout.
     HWND WaitForPanel(DWORD timeoutMs) const;
+    // A visible dialog of the process other than its panel (a message box, the options), once
+    // one shows; null on timeout.
+    HWND WaitForBox(DWORD timeoutMs) const;
     DWORD ProcessId() const { return m_process.dwProcessId; }
     void Kill();
 
