@@ -9,8 +9,8 @@ namespace fw {
 constexpr const wchar_t* kPortableMarkName = L"portable";
 constexpr const wchar_t* kPortableDataName = L"Data";
 
-// "<programFolder>Data\" when the mark stands beside the program (a file, not a folder of that
-// name); empty otherwise. `programFolder` ends in "\".
+// "<programFolder>Data\" when the mark ("portable", or "portable.txt") stands beside the
+// program as a file; empty otherwise. `programFolder` ends in "\".
 std::wstring PortableDataFolder(const std::wstring& programFolder);
 
 } // namespace fw

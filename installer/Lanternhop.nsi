@@ -65,6 +65,7 @@ AllowSkipFiles off
 !define RUNONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
 !define EXIT_COMMAND 32775
 !define PANEL_PROPERTY "LanternhopLauncher.Panel"
+!define DATA_KEY_PROPERTY "LanternhopLauncher.DataKey"
 !define EXIT_WAIT_MS 10000
 !define FILE_WAIT_MS 5000
 !define SYNCHRONIZE 0x00100000
@@ -130,6 +131,15 @@ BrandingText "${PRODUCT} ${VERSION}"
       ${Break}
     ${EndIf}
     System::Call 'user32::GetPropW(p r0, w "${PANEL_PROPERTY}") p .r1'
+    ; A portable copy's panel (it carries a data key) works on other files: it runs on.
+    ${If} $1 != 0
+      System::Call 'user32::GetPropW(p r0, w "${DATA_KEY_PROPERTY}") p .r1'
+      ${If} $1 == 0
+        StrCpy $1 1
+      ${Else}
+        StrCpy $1 0
+      ${EndIf}
+    ${EndIf}
   ${LoopUntil} $1 != 0
 !macroend
 

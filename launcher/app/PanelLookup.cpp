@@ -1,15 +1,36 @@
 #include "PanelLookup.h"
 #include "PanelMessages.h"
+#include "ShellFolder.h"
 #include <cwctype>
 
 namespace lhl {
 
+namespace {
+
+uint32_t Mix(uint32_t hash, uint32_t value) { return (hash ^ value) * 16777619u; } // FNV-1a
+
+// The volume and the folder's number on it: the same for every spelling of its path (a short
+// name, another drive letter for the same share, a junction), as the file system knows it.
+bool FolderIdentity(const std::wstring& folder, BY_HANDLE_FILE_INFORMATION& identity) {
+    HANDLE handle = ::CreateFileW(fw::FileSystemPath(folder).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = ::GetFileInformationByHandle(handle, &identity) != FALSE;
+    ::CloseHandle(handle);
+    return known;
+}
+
+} // namespace
+
 uint32_t DataFolderKey(const std::wstring& portableDataFolder) {
     if (portableDataFolder.empty()) return 0;
-    uint32_t hash = 2166136261u; // FNV-1a
-    for (wchar_t c : portableDataFolder) {
-        hash ^= static_cast<uint32_t>(std::towupper(c));
-        hash *= 16777619u;
+    uint32_t hash = 2166136261u;
+    BY_HANDLE_FILE_INFORMATION identity{};
+    if (FolderIdentity(portableDataFolder, identity)) {
+        for (DWORD part : {identity.dwVolumeSerialNumber, identity.nFileIndexHigh, identity.nFileIndexLow})
+            hash = Mix(hash, part);
+    } else {
+        for (wchar_t c : portableDataFolder) hash = Mix(hash, static_cast<uint32_t>(std::towupper(c)));
     }
     return hash ? hash : 1;
 }

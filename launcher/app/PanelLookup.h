@@ -12,7 +12,8 @@ namespace lhl {
 constexpr const wchar_t* kDataKeyProperty = L"LanternhopLauncher.DataKey";
 
 // 0 for the per-user data folder (an empty text); for a portable data folder a number of its
-// own, never 0, the same whatever the case of the path's letters.
+// own, never 0, taken from the folder's identity on its volume: two starts of one copy by
+// different spellings of its path (a short name, a mapped letter) find the same instance.
 uint32_t DataFolderKey(const std::wstring& portableDataFolder);
 // The name of a named object of the instance: `base` as it is for key 0, with the key after it
 // otherwise, so the installed launcher keeps the names earlier versions used.

@@ -97,6 +97,9 @@ public:
     bool IsEmptyItem() const { return m_strTarget.empty(); }
     std::wstring GetTitle() const { return m_strTitle; }
     std::wstring GetTarget() const { return m_strTarget; }
+    // Where a file item's target is found here: the target, or the same path on the drive a
+    // portable copy runs from now.
+    const std::wstring& Place() const { return m_strPlace; }
     // What the item opens: a shortcut's target (resolved when first wanted), else the target.
     const std::wstring& ShownTarget() const;
     const std::wstring& FullTitle() const { return m_strFullTitle; }

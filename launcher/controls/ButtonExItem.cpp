@@ -109,7 +109,7 @@ int CButtonEx::SetFileItem(const std::wstring& path) {
         return kAssigned;
     }
     if (!IsEmptyItem()) {
-        if (path == m_strTarget) return kUnchanged;
+        if (path == m_strTarget || path == m_strPlace) return kUnchanged;
         if (!AskReplace()) return kDeclined;
     }
     m_strTarget = path;

@@ -27,7 +27,7 @@ constexpr LanguageKey kMainKeys[] = {
     {L"MAIN_MSGRES_BACKGROUND_UNREADABLE", 48}, {L"MAIN_MSGRES_ITEMS_OUT_OF_VIEW", 49},
     {L"MAIN_MSGRES_FILE_EXISTS", 50}, {L"MAIN_MSGRES_ABOUT_MENU", 51}, {L"MAIN_MSGRES_LINK_FAIL", 52},
     {L"MAIN_MSGRES_ALL_FILES", 53}, {L"MAIN_MSGRES_PLAIN_BACKGROUND", 54}, {L"MAIN_MSGRES_ITEM_OUT_OF_VIEW", 55},
-    {L"MAIN_MSGRES_COPY_PAGES", 56},
+    {L"MAIN_MSGRES_COPY_PAGES", 56}, {L"MAIN_MSGRES_DATA_NOTWRITABLE", 57}, {L"MAIN_MSGRES_COPY_FAILED", 58},
 };
 constexpr LanguageKey kBasicKeys[] = {
     {L"DLG_OPTION_BASIC_TITLE", 1}, {L"DLG_OPTION_BASIC_CAPTION", 2}, {L"DLG_OPTION_BASIC_STARTUP", 1006},
@@ -99,6 +99,7 @@ constexpr const InterfaceText* kTexts[] = {
     &texts::kBackgroundUnreadable, &texts::kPlainBackgroundKept, &texts::kItemsOutOfView, &texts::kItemOutOfView, &texts::kFileExists,
     &texts::kAboutMenu, &texts::kLinkFailed, &texts::kAllFilesFilter, &texts::kWarning, &texts::kPaste,
     &texts::kOpenImage, &texts::kPicturesFilter, &texts::kLanguageDefault, &texts::kCopyPages, &texts::kPortableTip,
+    &texts::kDataNotWritable, &texts::kCopyPagesFailed,
 };
 
 } // namespace

@@ -62,6 +62,8 @@ inline constexpr InterfaceText kOpenImage{152, 3, L"Open Image"};
 inline constexpr InterfaceText kPicturesFilter{152, 4, L"Pictures (*.bmp;*.jpg;*.jpeg;*.png;*.gif)"};
 inline constexpr InterfaceText kLanguageDefault{151, 1054, L"Default"};
 inline constexpr InterfaceText kCopyPages{102, 56, L"Copy your pages from this computer?"};
+inline constexpr InterfaceText kDataNotWritable{102, 57, L"The data folder cannot be written, so nothing you change is kept:"};
+inline constexpr InterfaceText kCopyPagesFailed{102, 58, L"Your pages could not be copied into the data folder. They stay on this computer, and this copy starts without them."};
 inline constexpr InterfaceText kPortableTip{152, 5, L"This copy runs portable: it leaves the computer's start-up and Explorer's menu as they are."};
 } // namespace texts
 

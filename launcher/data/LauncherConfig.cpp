@@ -76,7 +76,8 @@ LauncherConfig::~LauncherConfig() {
 }
 
 bool LauncherConfig::MayBringUserData() const {
-    return IsPortable() && m_bDataWasEmpty && HoldsAFile(UserDataFolder());
+    const std::wstring user = UserDataFolder();
+    return IsPortable() && m_bDataWasEmpty && !user.empty() && HoldsAFile(user);
 }
 
 bool LauncherConfig::BringUserData() {
@@ -88,7 +89,8 @@ bool LauncherConfig::BringUserData() {
 }
 
 std::wstring LauncherConfig::UserDataFolder() {
-    return fw::ShellFolderPath(CSIDL_APPDATA) + kDataFolderName + L"\\";
+    const std::wstring appData = fw::ShellFolderPath(CSIDL_APPDATA);
+    return appData.empty() ? std::wstring() : appData + kDataFolderName + L"\\";
 }
 
 void LauncherConfig::CreateFolders(const std::wstring& base) {

@@ -48,6 +48,8 @@ std::wstring TargetOnDriveNow(const std::wstring& target, const std::wstring& dr
     const wchar_t drive = DriveLetterOf(target);
     now = static_cast<wchar_t>(std::towupper(now));
     if (!drive || !now || drive == now || drives.find(drive) == std::wstring::npos) return target;
+    // Where the saved path still names a file, that is the item, whatever else this drive holds.
+    if (Exists(exists, target)) return target;
     std::wstring moved = target;
     moved[0] = now;
     return Exists(exists, moved) ? moved : target;
@@ -113,7 +115,9 @@ std::wstring PortableData::TargetHere(const std::wstring& target) const {
     if (known != m_places.end()) return known->second;
     std::wstring place = BroughtShortcutHere(target, m_shortcuts, nullptr);
     if (place.empty()) place = TargetOnDriveNow(target, m_state.drives, m_drive, nullptr);
-    m_places.emplace(target, place);
+    // Only a place found is kept: a target missing now may be back (the stick's folder copied
+    // in) the next time it is wanted.
+    if (place != target) m_places.emplace(target, place);
     return place;
 }
 

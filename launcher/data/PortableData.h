@@ -26,8 +26,8 @@ bool DecodePortableState(const std::vector<uint8_t>& bytes, PortableState& state
 using PathTest = std::function<bool(const std::wstring&)>;
 
 // The path to use for `target` when the data folder is on drive `now` and was saved from the
-// drives listed: a target on one of those drives (other than `now`) is taken from `now`, when
-// it is there. Anything else, and a target found on neither drive, stays as written.
+// drives listed: a target on one of those drives (other than `now`) that is no longer there is
+// taken from `now`, when it is there. Anything else stays as written.
 std::wstring TargetOnDriveNow(const std::wstring& target, const std::wstring& drives, wchar_t now,
                               const PathTest& exists);
 
@@ -48,8 +48,8 @@ public:
     void WriteShownPage(uint32_t page);
     // After the pages were saved: their items were written on the folder's current drive.
     void NoteSaved();
-    // Where the item of this target is found on this computer. Asked once per target and run:
-    // a query over every page must not look at each file of a slow stick again.
+    // Where the item of this target is found on this computer. A place found is remembered for
+    // the run: a query over every page must not look at each file of a slow stick again.
     std::wstring TargetHere(const std::wstring& target) const;
 
 private:

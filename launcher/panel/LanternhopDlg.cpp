@@ -7,6 +7,7 @@
 #include "Module.h"
 #include "PanelMessages.h"
 #include "ShellCache.h"
+#include "ShellFolder.h"
 #include "WinApp.h"
 #include "resource.h"
 #include <mmsystem.h>
@@ -30,9 +31,10 @@ CLanternhopDlg::CLanternhopDlg(const std::wstring& programFolder)
 
 BOOL CLanternhopDlg::OnInitDialog() {
     fw::CDialog::OnInitDialog();
-    ::SetPropW(m_hWnd, kPanelProperty, m_hWnd);
+    // The data key first: the mark alone would let another copy's second start take this panel.
     if (m_config.IsPortable())
         ::SetPropW(m_hWnd, kDataKeyProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(DataFolderKey(m_config.DataFolder()))));
+    ::SetPropW(m_hWnd, kPanelProperty, m_hWnd);
     TakeDpi(fw::WindowDpi(m_hWnd));
     fw::KeepOwnLayoutOnDpiChange(m_hWnd);
     // Registered before the icon is added, so a taskbar restarting from here on brings it back.
@@ -47,6 +49,7 @@ BOOL CLanternhopDlg::OnInitDialog() {
     m_config.LoadConfig(kConfigFileName);
     ApplyLayout();
     ChooseLanguage();
+    WarnWhenDataCannotBeWritten();
     AddAboutToSystemMenu();
     ::SetDlgItemTextW(m_hWnd, IDC_STRIP, TextOf(&m_language, texts::kStrip).c_str());
     SetUpKeysAtStartup();
@@ -64,7 +67,23 @@ void CLanternhopDlg::OfferUserPages() {
     ChooseLanguage();
     const int answer = ::MessageBoxW(m_hWnd, TextOf(&m_language, texts::kCopyPages).c_str(), kProductTitle,
                                      MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDYES) m_config.BringUserData();
+    if (answer == IDYES && !m_config.BringUserData())
+        ::MessageBoxW(m_hWnd, TextOf(&m_language, texts::kCopyPagesFailed).c_str(), kProductTitle, MB_OK | MB_ICONWARNING);
+}
+
+// A portable copy on a write-protected stick, or in a folder the user may not write to, would
+// lose every change without a word; it says so once at start.
+void CLanternhopDlg::WarnWhenDataCannotBeWritten() {
+    if (!m_config.IsPortable()) return;
+    const std::wstring probe = m_config.DataFolder() + L"write-test.tmp";
+    HANDLE file = ::CreateFileW(fw::FileSystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+        return;
+    }
+    const std::wstring text = TextOf(&m_language, texts::kDataNotWritable) + L"\n\n" + m_config.DataFolder();
+    ::MessageBoxW(m_hWnd, text.c_str(), kProductTitle, MB_OK | MB_ICONWARNING);
 }
 
 void CLanternhopDlg::AddAboutToSystemMenu() {

@@ -182,6 +182,7 @@ private:
     void OnDoubleClick(POINT point);
     void OnFirstShow();
     void OfferUserPages();
+    void WarnWhenDataCannotBeWritten();
     void ChooseLanguage();
     bool OnSysCommand(WPARAM command, LPARAM lParam);
     void OnClose();

@@ -296,7 +296,9 @@ bool CLanternhopDlg::OnTrayCommand(WORD id) {
         m_config.SaveConfig(kConfigFileName);
         return true;
     case ID_TRAY_MANUAL: OpenManual(); return true;
-    case ID_TRAY_TIDY_DESKTOP: TidyDesktop(); return true;
+    case ID_TRAY_TIDY_DESKTOP:
+        if (!m_config.IsPortable()) TidyDesktop();
+        return true;
     case ID_TRAY_OPTIONS: ShowOptions(); return true;
     case ID_TRAY_ABOUT: ShowAbout(); return true;
     case ID_TRAY_EXIT: Exit(); return true;

@@ -90,7 +90,7 @@ void CLanternhopDlg::AddDroppedFile(const std::wstring& path, POINT point) {
     // Asked before the shortcut moves: while the question is open the shortcut stays where the
     // user had it, so nothing (a crash, a log-off) can leave it in the folder with no item.
     CButtonEx* there = m_pPageStore->ButtonAt(point.x, point.y);
-    if (there && there->GetTarget() != path && !there->AgreeToReplace()) return;
+    if (there && there->GetTarget() != path && there->Place() != path && !there->AgreeToReplace()) return;
     const size_t slash = path.find_last_of(L'\\');
     const size_t start = slash == std::wstring::npos ? 0 : slash + 1;
     const std::wstring target = FreePathIn(fw::WithTrailingBackslash(folder), path.substr(start, dot - start), L".lnk");

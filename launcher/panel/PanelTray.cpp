@@ -111,6 +111,9 @@ HMENU CLanternhopDlg::BuildTrayMenu() {
         if (!about.empty()) ::ModifyMenuW(popup, ID_TRAY_ABOUT, MF_BYCOMMAND | MF_STRING, ID_TRAY_ABOUT, about.c_str());
     }
     ::CheckMenuItem(popup, ID_TRAY_DOCK, MF_BYCOMMAND | (m_config.Settings().dockSide ? MF_CHECKED : MF_UNCHECKED));
+    // The desktop's files belong to this computer: a portable copy would carry them away (or,
+    // from a stick, fail to move them across drives).
+    if (m_config.IsPortable()) ::EnableMenuItem(popup, ID_TRAY_TIDY_DESKTOP, MF_BYCOMMAND | MF_GRAYED);
     return popup;
 }
 

@@ -210,7 +210,7 @@ void CLanternhopDlg::MakeTranslucent() {
 std::wstring CLanternhopDlg::BackgroundPath() const {
     const std::wstring& name = m_config.Settings().backgroundImage;
     // Exactly "default.bmp" is the picture shipped beside the program; anything else is a path.
-    return name == L"default.bmp" ? m_config.ProgramFolder() + L"Images\\default.bmp" : name;
+    return name == L"default.bmp" ? m_config.ProgramFolder() + L"Images\\default.bmp" : m_config.Portable().TargetHere(name);
 }
 
 // Decoded once at the panel's size: a photograph is scaled smoothly here rather than roughly at

@@ -162,12 +162,22 @@ TEST_F(PortableCopy, RunsBesideTheInstalledLauncherEachTakingItsOwnPaths) {
     const std::wstring forPortable = L"C:\\for the portable copy.txt";
     HandOver(false, forInstalled);
     HandOver(true, forPortable);
+    // The same copy started by its short name is the same instance.
+    const std::wstring exe = std::wstring(kCopyFolder) + lhltest::kLauncherExe;
+    wchar_t shortExe[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(exe.c_str(), shortExe, MAX_PATH), 0u);
+    const std::wstring byShortName = L"C:\\by the short name.txt";
+    Program second;
+    ASSERT_TRUE(second.StartCommand(std::wstring(shortExe) + L" \"" + byShortName + L"\"", shortExe));
+    ASSERT_TRUE(second.WaitForExit(kStartTimeout));
+    EXPECT_EQ(second.ExitCode(), 0u);
     Exit(portable, portablePanel);
     Exit(installed, installedPanel);
 
     EXPECT_TRUE(PagesHold(DataFolder(), forInstalled));
     EXPECT_FALSE(PagesHold(DataFolder(), forPortable));
     EXPECT_TRUE(PagesHold(DataOf(kCopyFolder), forPortable));
+    EXPECT_TRUE(PagesHold(DataOf(kCopyFolder), byShortName)) << "started by its short name, the copy ran twice";
     EXPECT_FALSE(PagesHold(DataOf(kCopyFolder), forInstalled));
 }
 
@@ -214,6 +224,34 @@ TEST_F(PortableCopy, OffersTheUsersPagesOnItsFirstStartAndCopiesThemOnlyWhenAske
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(again.WaitForBox(1000), nullptr) << "asked again with pages in the data folder";
     Exit(again, panel);
+}
+
+// A copy that cannot write its data (a write-protected stick; here "Data" is a file) says so,
+// and says that the pages it was asked to bring stayed where they were.
+TEST_F(PortableCopy, SaysSoWhenItsDataCannotBeWritten) {
+    lhltest::WriteBytes(std::wstring(kCopyFolder) + L"Data", {'x'});
+    std::map<std::wstring, std::vector<uint8_t>> users;
+    ReadTree(DataFolder(), users);
+    Program launcher;
+    ASSERT_TRUE(Start(launcher));
+    std::vector<std::wstring> said;
+    for (int answer : {IDYES, IDOK, IDOK}) {
+        HWND box = launcher.WaitForBox(kStartTimeout);
+        ASSERT_NE(box, nullptr) << "after: " << (said.empty() ? L"" : said.back().c_str());
+        wchar_t text[1000] = {};
+        ::GetDlgItemTextW(box, 0xFFFF, text, 1000);
+        said.push_back(text);
+        ::PostMessageW(box, WM_COMMAND, answer, 0);
+        ASSERT_TRUE(lhltest::PumpUntil([&] { return !::IsWindow(box); }, 5000));
+    }
+    HWND panel = launcher.WaitForPanel(kStartTimeout);
+    ASSERT_NE(panel, nullptr);
+    Exit(launcher, panel);
+    EXPECT_NE(said[1].find(L"could not be copied"), std::wstring::npos) << said[1].c_str();
+    EXPECT_NE(said[2].find(DataOf(kCopyFolder)), std::wstring::npos) << said[2].c_str();
+    std::map<std::wstring, std::vector<uint8_t>> usersAfter;
+    ReadTree(DataFolder(), usersAfter);
+    EXPECT_EQ(usersAfter, users);
 }
 
 namespace {
@@ -298,10 +336,13 @@ TEST_F(PortableOnAStick, ItemsOnTheStickFollowItToAnotherDriveLetter) {
 // data folder is taken from the drive it runs from now only where it is there; a brought
 // shortcut copy is the data folder's own copy of that name.
 TEST(PortableTargets, OnlyTheFoldersEarlierDrivesMoveAndOnlyToAFileThatIsThere) {
-    const auto there = [](const std::wstring& path) { return path != L"F:\\Tools\\gone.exe"; };
+    // E: is no drive now, but D: still holds its own copy of the path.
+    const auto there = [](const std::wstring& path) { return path[0] != L'E' && path[0] != L'e' && path != L"F:\\Tools\\gone.exe"; };
     EXPECT_EQ(TargetOnDriveNow(L"E:\\Tools\\app.exe", L"E", L'F', there), L"F:\\Tools\\app.exe");
     EXPECT_EQ(TargetOnDriveNow(L"e:\\Tools\\app.exe", L"GE", L'f', there), L"F:\\Tools\\app.exe");
     EXPECT_EQ(TargetOnDriveNow(L"E:\\Tools\\gone.exe", L"E", L'F', there), L"E:\\Tools\\gone.exe");
+    EXPECT_EQ(TargetOnDriveNow(L"D:\\Tools\\app.exe", L"DE", L'F', there), L"D:\\Tools\\app.exe")
+        << "a saved path that still names a file is the item";
     EXPECT_EQ(TargetOnDriveNow(L"D:\\Other\\app.exe", L"E", L'F', there), L"D:\\Other\\app.exe");
     EXPECT_EQ(TargetOnDriveNow(L"\\\\server\\share\\app.exe", L"E", L'F', there), L"\\\\server\\share\\app.exe");
     EXPECT_EQ(TargetOnDriveNow(L"E:\\Tools\\app.exe", L"E", 0, there), L"E:\\Tools\\app.exe"); // a stick on a network path
